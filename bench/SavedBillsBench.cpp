@@ -11,7 +11,9 @@
 
 #include "data/degiskenler.h"
 #include "data/u_dm.h"
+#include "platform/db/Cp1254.h"
 #include "platform/ui/QueryRows.h"
+#include "reports/u_r_Adisyon.h"
 
 #include <QDateTime>
 
@@ -26,12 +28,19 @@ constexpr int kSummaries = 10;
 
 const char* const kBills = "SELECT * FROM  w_adisyon";
 const char* const kBillLines = "select * from STOK_HAREKET WHERE ADISYON_ID = ?";
-const char* const kSummaryNamed =
-    "SELECT SUM(K_TUTAR) AS KASA, SUM(B_TUTAR) AS BANKA, MASA_ADI from W_ADISYON WHERE IPTAL_ID = 1 AND "
-    "KAPANIS_TARIHI BETWEEN :T1 AND :T2 AND MASA_ADI LIKE '%' GROUP BY  MASA_ADI ORDER BY MASA_ADI ";
-const char* const kSummary =
-    "SELECT SUM(K_TUTAR) AS KASA, SUM(B_TUTAR) AS BANKA, MASA_ADI from W_ADISYON WHERE IPTAL_ID = 1 AND "
-    "KAPANIS_TARIHI BETWEEN ? AND ? AND MASA_ADI LIKE '%' GROUP BY  MASA_ADI ORDER BY MASA_ADI ";
+// The report's own select, by closing time, every table name.
+QString summaryNamed()
+{
+    return Tr_Adisyon::summarySql(QStringLiteral("KAPANIS_TARIHI"), QStringLiteral("%"));
+}
+
+// The same with positional parameters, in the connection's code page.
+std::string summaryRaw()
+{
+    QString sql = summaryNamed();
+    sql.replace(QStringLiteral(":T1"), QStringLiteral("?")).replace(QStringLiteral(":T2"), QStringLiteral("?"));
+    return db::cp1254::encode(sql).value().toStdString();
+}
 
 // The last year of the history.
 const QDateTime kYearStart(QDate(2024, 1, 1), QTime(0, 0));
@@ -153,14 +162,14 @@ void summary(benchmark::State& state)
         DataModule m(oursCopy.path());
         auto ours = [&] {
             WorkQuery = new db::Dataset(*m->IBTransaction1, &*m);
-            WorkQuery->setSql(QString::fromLatin1(kSummaryNamed));
+            WorkQuery->setSql(summaryNamed());
             WorkQuery->setParam(QStringLiteral("T1"), kYearStart);
             WorkQuery->setParam(QStringLiteral("T2"), kYearEnd);
             WorkQuery->open();
         };
         rawfb::Attachment att(rawCopy.stdPath());
         rawfb::Transaction tr(att);
-        rawfb::Statement summary(att, tr, kSummary);
+        rawfb::Statement summary(att, tr, summaryRaw());
         rawfb::RowStore rows;
         auto raw = [&] {
             summary.setTimestamp(0, rawfb::timestamp(2024, 1, 1, 0, 0, 0));

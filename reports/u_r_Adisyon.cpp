@@ -27,10 +27,23 @@
 
 namespace {
 
-const QString kOpeningCondition =
-    QStringLiteral("WHERE IPTAL_ID = 1 AND TARIH BETWEEN :T1 AND :T2 AND MASA_ADI LIKE ");
-const QString kClosingCondition =
-    QStringLiteral("WHERE IPTAL_ID = 1 AND KAPANIS_TARIHI BETWEEN :T1 AND :T2 AND MASA_ADI LIKE ");
+// The valid bills of the range are summed per table key first, and only
+// those few sums get their table's name and are added up per name: naming
+// every bill (as W_ADISYON does) and grouping a year of bills by a Turkish
+// collated name costs the database three times as much. The name is built as
+// in W_ADISYON, so a deleted table's bills count as "Silinmiş Masa <key>" and
+// bills without a table match no pattern. "MASA_ID + 0" keeps the engine
+// from grouping along the index of table keys, which walks the keys of every
+// year's bills and reads the range's bills in scattered order; it sorts the
+// range's bills instead.
+const QString kSummarySelect = QStringLiteral(
+    "SELECT SUM(KASA) AS KASA, SUM(BANKA) AS BANKA, MASA_ADI FROM ("
+    "SELECT S.KASA, S.BANKA, CAST(IIF(M.MASA_ID IS NULL, 'Silinmiş Masa ' || S.MASA_ID, M.MASA_ADI) "
+    "AS VARCHAR(50) CHARACTER SET WIN1254) COLLATE PXW_TURK AS MASA_ADI FROM ("
+    "SELECT MASA_ID + 0 AS MASA_ID, SUM(K_TUTAR) AS KASA, SUM(B_TUTAR) AS BANKA FROM ADISYON "
+    "WHERE IPTAL_ID = 1 AND %1 BETWEEN :T1 AND :T2 GROUP BY 1) S "
+    "LEFT JOIN MASA M ON M.MASA_ID = S.MASA_ID) "
+    "WHERE MASA_ADI LIKE %2 GROUP BY MASA_ADI ORDER BY MASA_ADI");
 
 // Large enough for a finger on the counter's touch screen.
 constexpr int kTouchHeight = 48;
@@ -214,19 +227,24 @@ db::Dataset* Tr_Adisyon::OpenReportQuery()
     const QString pattern = cxCheckBox1->isChecked() ? u'%' + WorkText + u'%' : WorkText + u'%';
     // Only "Açılış" selects by the opening time; any other state, no choice
     // included, selects by the closing time.
-    const QString condition = cxDBRadioGroup1->itemIndex() == 0 ? kOpeningCondition : kClosingCondition;
+    const QString dateColumn =
+        cxDBRadioGroup1->itemIndex() == 0 ? QStringLiteral("TARIH") : QStringLiteral("KAPANIS_TARIHI");
 
     auto* query = new db::Dataset(*dm->IBTransaction1, this);
     query->setObjectName(QStringLiteral("WorkQuery"));
     WorkQuery = query;
     reportQuery_ = query;
-    query->setSql(QStringLiteral("SELECT SUM(K_TUTAR) AS KASA, SUM(B_TUTAR) AS BANKA, MASA_ADI from W_ADISYON ") +
-                  condition + sqlLiteral(pattern) + QStringLiteral(" GROUP BY  MASA_ADI ORDER BY MASA_ADI "));
+    query->setSql(summarySql(dateColumn, pattern));
     // The last day is included up to the midnight that ends it.
     query->setParam(QStringLiteral("T1"), QDateTime(cxDateEdit1->date(), QTime(0, 0)));
     query->setParam(QStringLiteral("T2"), QDateTime(cxDateEdit2->date().addDays(1), QTime(0, 0)));
     query->open();
     return query;
+}
+
+QString Tr_Adisyon::summarySql(const QString& dateColumn, const QString& namePattern)
+{
+    return kSummarySelect.arg(dateColumn, sqlLiteral(namePattern));
 }
 
 void Tr_Adisyon::loadSummaryReport()

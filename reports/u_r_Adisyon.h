@@ -55,6 +55,10 @@ public:
     // the shared transaction and returns it. Each call makes a new query,
     // owned by the window.
     db::Dataset* OpenReportQuery();
+    // The summary select over the range :T1 to :T2 of the date column
+    // (TARIH, the opening time, or KAPANIS_TARIHI, the closing time), for
+    // the table names LIKE the pattern.
+    static QString summarySql(const QString& dateColumn, const QString& namePattern);
     // The query of the latest "Rapor" or "Dizayn", nullptr before the first.
     db::Dataset* reportQuery() const { return reportQuery_; }
     // The line that says the report is being prepared, shown while the

@@ -8,7 +8,9 @@
  * filters and groups on MASA_ADI with LIKE, which never matches an empty
  * (NULL) name, so the money taken at a deleted table would otherwise drop
  * out of the report's totals. Table keys are never reused, so the name still
- * tells the deleted tables apart.
+ * tells the deleted tables apart. The summary report sums ADISYON per table
+ * before it names the sums, and names them the same way
+ * (reports/u_r_Adisyon.cpp): a change to the name belongs there too.
  *
  * TAHSILAT fits CHAR(5): "NAKİT" for cash, "KART" for card, "KARMA" for
  * part cash and part card, and NULL for a bill that was not paid.

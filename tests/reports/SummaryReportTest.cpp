@@ -171,9 +171,11 @@ TEST_F(SummaryReport, StatementIsBuiltFromTheInputs)
     w.cxDateEdit2->setDate(QDate(2024, 3, 31));
     w.cxTextEdit1->setText(QStringLiteral("A1"));
     db::Dataset* query = w.OpenReportQuery();
-    EXPECT_EQ(query->sql(), QStringLiteral("SELECT SUM(K_TUTAR) AS KASA, SUM(B_TUTAR) AS BANKA, MASA_ADI from "
-                                           "W_ADISYON WHERE IPTAL_ID = 1 AND TARIH BETWEEN :T1 AND :T2 AND "
-                                           "MASA_ADI LIKE 'A1%' GROUP BY  MASA_ADI ORDER BY MASA_ADI "));
+    EXPECT_TRUE(
+        query->sql().startsWith(QStringLiteral("SELECT SUM(KASA) AS KASA, SUM(BANKA) AS BANKA, MASA_ADI FROM ")));
+    EXPECT_TRUE(query->sql().contains(QStringLiteral("WHERE IPTAL_ID = 1 AND TARIH BETWEEN :T1 AND :T2 ")));
+    EXPECT_TRUE(query->sql().endsWith(
+        QStringLiteral("WHERE MASA_ADI LIKE 'A1%' GROUP BY MASA_ADI ORDER BY MASA_ADI")));
     EXPECT_EQ(query->param(QStringLiteral("T1")).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
     EXPECT_EQ(query->param(QStringLiteral("T2")).toDateTime(), QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
     EXPECT_TRUE(query->active());
@@ -183,9 +185,10 @@ TEST_F(SummaryReport, StatementIsBuiltFromTheInputs)
     w.cxCheckBox1->setChecked(true);
     w.cxTextEdit1->setText(QStringLiteral("O'Brien"));
     storeDateChoice(QStringLiteral("'Kapanış'"));
-    EXPECT_TRUE(w.OpenReportQuery()->sql().endsWith(
-        QStringLiteral("WHERE IPTAL_ID = 1 AND KAPANIS_TARIHI BETWEEN :T1 AND :T2 AND MASA_ADI LIKE '%O''Brien%' "
-                       "GROUP BY  MASA_ADI ORDER BY MASA_ADI ")));
+    const QString closing = w.OpenReportQuery()->sql();
+    EXPECT_TRUE(closing.contains(QStringLiteral("WHERE IPTAL_ID = 1 AND KAPANIS_TARIHI BETWEEN :T1 AND :T2 ")));
+    EXPECT_TRUE(closing.endsWith(
+        QStringLiteral("WHERE MASA_ADI LIKE '%O''Brien%' GROUP BY MASA_ADI ORDER BY MASA_ADI")));
 }
 
 struct QueryCase {
@@ -233,6 +236,131 @@ TEST_F(SummaryReport, QueryCountsTheRightBills)
         w.cxTextEdit1->setText(c.text);
         w.cxCheckBox1->setChecked(c.contains);
         EXPECT_EQ(rowsOf(w.OpenReportQuery()), c.rows);
+    }
+}
+
+// The statement the report ran before it summed per table first: every bill
+// named through W_ADISYON, then grouped by the name. What it returns is the
+// measure of what the report must return.
+const QString kSummaryThroughTheView = QStringLiteral(
+    "SELECT SUM(K_TUTAR) AS KASA, SUM(B_TUTAR) AS BANKA, MASA_ADI from W_ADISYON WHERE IPTAL_ID = 1 AND "
+    "%1 BETWEEN :T1 AND :T2 AND MASA_ADI LIKE '%2' GROUP BY  MASA_ADI ORDER BY MASA_ADI ");
+
+using NullableRow = std::tuple<QString, QVariant, QVariant>;  // MASA_ADI, KASA, BANKA; NULL kept
+
+std::vector<NullableRow> nullableRowsOf(db::Dataset& query)
+{
+    std::vector<NullableRow> rows;
+    for (query.first(); !query.eof(); query.next()) {
+        rows.emplace_back(query.fieldByName(QStringLiteral("MASA_ADI"))->asString(),
+                          query.fieldByName(QStringLiteral("KASA"))->value(),
+                          query.fieldByName(QStringLiteral("BANKA"))->value());
+    }
+    return rows;
+}
+
+struct SameAsTheViewCase {
+    const char* name;
+    QString text;
+    bool contains;
+    QString dateChoice;  // the stored RAPOR_TARIH, as an SQL literal
+    QDate from, to;
+    std::size_t rows;  // how many the old statement returns, so that no case passes empty by mistake
+};
+
+TEST_F(SummaryReport, SummingPerTableFirstReturnsWhatNamingEveryBillReturned)
+{
+    // Besides the fixture's tables: a deleted table's bills (no MASA row), a
+    // live table whose name is the one a deleted table gets, bills without
+    // a table, sums of nothing but NULL, and Turkish letters to order by.
+    // The amounts are quarters, so no order of adding rounds differently.
+    addTable(121, QStringLiteral("'Silinmiş Masa 120'"));
+    addTable(122, QStringLiteral("'Çardak'"));
+    addTable(123, QStringLiteral("'İç Salon'"));
+    addTable(124, QStringLiteral("'Şark'"));
+    addTable(125, QStringLiteral("'Üst Kat'"));
+    addTable(126, QStringLiteral("'ıhlamur'"));
+    addTable(127, QStringLiteral("'Cam Kenarı'"));
+    addTable(128, QStringLiteral("'Boş'"));
+    const auto bill = [this](const char* table, const char* opened, const char* closed, const char* cash,
+                             const char* card, int cancelled = 1) {
+        exec(QStringLiteral("insert into ADISYON (MASA_ID, ACIK_KAPALI, TARIH, KAPANIS_TARIHI, K_TUTAR, B_TUTAR, "
+                            "IPTAL_ID) values (%1, %2, '%3', %4, %5, %6, %7)")
+                 .arg(QLatin1String(table))
+                 .arg(closed ? 1 : 2)
+                 .arg(QLatin1String(opened))
+                 .arg(closed ? QStringLiteral("'%1'").arg(QLatin1String(closed)) : QStringLiteral("null"))
+                 .arg(QLatin1String(cash), QLatin1String(card))
+                 .arg(cancelled));
+    };
+    bill("120", "2024-03-15 10:00", "2024-03-15 11:00", "12.25", "3.5");   // the deleted table
+    bill("120", "2024-03-14 10:00", "2024-03-14 11:00", "100", "100");     // the day before
+    bill("121", "2024-03-15 10:00", "2024-03-15 11:00", "0.75", "null");   // named as the deleted one
+    bill("130", "2024-03-15 18:00", "2024-03-16 00:00:00.0000", "8", "8"); // another deleted table, at midnight
+    bill("130", "2024-03-15 18:00", "2024-03-15 19:00", "50", "50", 2);    // cancelled
+    bill("null", "2024-03-15 10:00", "2024-03-15 11:00", "77", "77");      // no table
+    bill("122", "2024-03-15 10:00", "2024-03-15 11:00", "null", "null");   // nothing but NULL
+    bill("123", "2024-03-15 10:00", "2024-03-15 11:00", "null", "4.5");    // NULL cash beside card
+    bill("123", "2024-03-15 12:00", "2024-03-15 13:00", "null", "1.25");
+    bill("124", "2024-03-15 10:00", "2024-03-15 11:00", "2.5", "null");    // one NULL among values
+    bill("124", "2024-03-15 12:00", "2024-03-15 13:00", "null", "null");
+    bill("124", "2024-03-15 14:00", "2024-03-15 15:00", "1.25", "0.25");
+    bill("125", "2024-03-15 10:00", nullptr, "6", "0");                     // still open
+    bill("126", "2024-03-14 23:00", "2024-03-15 01:00", "9", "1");
+    bill("127", "2024-03-15 10:00", "2024-03-15 11:00", "3", "3");
+    bill("128", "2024-03-15 10:00", "2024-03-15 11:00", "5", "5", 2);       // only a cancelled bill
+
+    const QDate day = kDay;
+    const QDate week0(2024, 3, 11), week1(2024, 3, 17);
+    const SameAsTheViewCase cases[] = {
+        {"every table by closing time", "", false, "'Kapanış'", day, day, 16},
+        {"every table by opening time", "", false, "'Açılış'", day, day, 16},
+        {"a week by closing time", "", false, "'Kapanış'", week0, week1, 16},
+        {"a week by opening time", "", true, "'Açılış'", week0, week1, 17},
+        {"no choice stored filters on the closing time", "", false, "null", day, day, 16},
+        {"a deleted table by its name, with the live table of the same name", "Silinmiş", false, "'Kapanış'", day,
+         day, 2},
+        {"a deleted table by a part of its name", "Masa 1", true, "'Kapanış'", day, day, 2},
+        {"one deleted table's key", "130", true, "'Kapanış'", week0, week1, 1},
+        {"beginning with a Turkish capital", "İ", false, "'Kapanış'", day, day, 1},
+        {"containing a Turkish letter", "ı", true, "'Kapanış'", day, day, 2},
+        {"two tables of one name", "Teras", false, "'Kapanış'", day, day, 1},
+        {"beginning with A", "A", false, "'Kapanış'", day, day, 5},
+        {"_ within içerir matches any name", "_", true, "'Kapanış'", day, day, 16},
+        {"a quote", "'", true, "'Açılış'", day, day, 1},
+        {"a table with only a cancelled bill", "Boş", false, "'Kapanış'", day, day, 0},
+        {"a day without bills", "", false, "'Kapanış'", QDate(2024, 3, 20), QDate(2024, 3, 20), 0},
+    };
+    for (const SameAsTheViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeDateChoice(c.dateChoice);
+        Tr_Adisyon& w = open();
+        w.cxDateEdit1->setDate(c.from);
+        w.cxDateEdit2->setDate(c.to);
+        w.cxTextEdit1->setText(c.text);
+        w.cxCheckBox1->setChecked(c.contains);
+        db::Dataset* summed = w.OpenReportQuery();
+
+        QString pattern = c.contains ? u'%' + c.text + u'%' : c.text + u'%';
+        pattern.replace(u'\'', QStringLiteral("''"));
+        db::Dataset viaView(*dm->IBTransaction1);
+        viaView.setSql(kSummaryThroughTheView.arg(
+            w.cxDBRadioGroup1->itemIndex() == 0 ? QStringLiteral("TARIH") : QStringLiteral("KAPANIS_TARIHI"),
+            pattern));
+        viaView.setParam(QStringLiteral("T1"), summed->param(QStringLiteral("T1")));
+        viaView.setParam(QStringLiteral("T2"), summed->param(QStringLiteral("T2")));
+        viaView.open();
+
+        const std::vector<NullableRow> expected = nullableRowsOf(viaView);
+        EXPECT_EQ(expected.size(), c.rows);
+        EXPECT_EQ(nullableRowsOf(*summed), expected);
+        // The template binds the columns by name; their types are those it knew.
+        ASSERT_EQ(summed->fields().size(), viaView.fields().size());
+        for (std::size_t i = 0; i < viaView.fields().size(); ++i) {
+            EXPECT_EQ(summed->fields()[i]->fieldName(), viaView.fields()[i]->fieldName());
+            EXPECT_EQ(summed->fields()[i]->type(), viaView.fields()[i]->type());
+            EXPECT_EQ(summed->fields()[i]->size(), viaView.fields()[i]->size());
+        }
     }
 }
 
