@@ -7,6 +7,17 @@
 
 namespace db {
 
+namespace {
+
+// Field names are matched without regard to case; the callers mostly write
+// them as the select does, which the plain comparison finds at once.
+bool sameName(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+}  // namespace
+
 Dataset::Dataset(Transaction& transaction, QObject* parent)
     : QObject(parent), transaction_(transaction), statement_(transaction)
 {
@@ -72,7 +83,7 @@ DataSource* Dataset::masterSource() const
 int Dataset::columnIndex(const QString& name) const
 {
     for (size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(columns_[i].name, name))
             return int(i);
     }
     return -1;
@@ -81,7 +92,7 @@ int Dataset::columnIndex(const QString& name) const
 Field* Dataset::findField(const QString& name) const
 {
     for (const auto& f : ownedFields_) {
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(f->fieldName(), name))
             return f.get();
     }
     return nullptr;

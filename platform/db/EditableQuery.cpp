@@ -1,6 +1,7 @@
 #include "EditableQuery.h"
 
 #include "Error.h"
+#include <optional>
 
 namespace db {
 
@@ -86,6 +87,18 @@ QString EditableQuery::modifySql() const
     return modifySql(writtenColumns());
 }
 
+const QString& EditableQuery::modifySqlFor(const std::vector<int>& changed) const
+{
+    // A window changes the same few columns again and again; the text is
+    // built once for each set of them.
+    cache();
+    auto& known = cache_.modifySqls;
+    auto it = known.find(changed);
+    if (it == known.end())
+        it = known.emplace(changed, modifySql(changed)).first;
+    return it->second;
+}
+
 QString EditableQuery::modifySql(const std::vector<int>& written) const
 {
     QStringList sets;
@@ -124,10 +137,10 @@ void EditableQuery::assignKey(Row& row)
     if (!row.at(k).isNull())
         return;
     Statement& gen = statement(generatorQuery_, cache().generatorSql);
-    const std::vector<Row> result = gen.fetchAll();
-    if (result.empty())
+    const std::optional<Row> next = gen.fetchOne();
+    if (!next)
         throw Error(QStringLiteral("%1 üreteci değer vermedi.").arg(generator_));
-    row[k] = result.front().at(0);
+    row[k] = next->at(0);
 }
 
 void EditableQuery::insertRow(Row& row)
@@ -160,15 +173,16 @@ void EditableQuery::modifyRow(Row& row, const Row& original)
     }
     if (changed.empty())
         return;
-    const QString sql = modifySql(changed);
+    const QString& sql = modifySqlFor(changed);
     Statement& s = statement(modify_[sql], sql);
     for (int i : changed)
         s.setParam(columns()[size_t(i)].column, row.at(i));
     s.setParam(QStringLiteral("OLD_") + key_, original.at(keyIndex()));
     s.execute();
-    if (s.rowsAffected() == 0)
+    // The row read again tells whether the update found it at all, without
+    // asking the server for the count of changed rows.
+    if (!refreshRow(row))
         rowVanished();
-    refreshRow(row);
 }
 
 void EditableQuery::deleteRow(const Row& row)
@@ -180,20 +194,21 @@ void EditableQuery::deleteRow(const Row& row)
         rowVanished();
 }
 
-void EditableQuery::refreshRow(Row& row)
+bool EditableQuery::refreshRow(Row& row)
 {
     const int k = keyIndex();
     if (row.at(k).isNull())
-        return;
+        return false;
     Statement& s = statement(refresh_, refreshSql());
     s.setParam(key_, row.at(k));
-    const std::vector<Row> result = s.fetchAll();
-    if (result.empty())
-        return;
-    const Row& fresh = result.front();
+    const std::optional<Row> result = s.fetchOne();
+    if (!result)
+        return false;
+    const Row& fresh = *result;
     const auto& written = writtenColumns();
     for (size_t j = 0; j < written.size() && j < size_t(fresh.size()); ++j)
         row[written[j]] = fresh.at(qsizetype(j));
+    return true;
 }
 
 TableDataset::TableDataset(Transaction& transaction, QObject* parent) : EditableQuery(transaction, parent)

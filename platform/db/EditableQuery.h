@@ -57,10 +57,13 @@ protected:
 
 private:
     void prepareWrites();
-    void refreshRow(Row& row);
+    // Reads the row again by its key; false when no row has that key (or the
+    // row has no key yet).
+    bool refreshRow(Row& row);
     int keyIndex() const;
     Statement& statement(std::unique_ptr<Statement>& slot, const QString& sql);
     QString modifySql(const std::vector<int>& written) const;
+    const QString& modifySqlFor(const std::vector<int>& changed) const;
     [[noreturn]] void rowVanished() const;
 
     // The written columns and the statements built from them, worked out
@@ -70,6 +73,8 @@ private:
         size_t columnCount = 0;
         std::vector<int> written;
         QString insertSql, refreshSql, generatorSql;
+        // The modify statement for each set of changed columns seen.
+        std::map<std::vector<int>, QString> modifySqls;
     };
     const WriteCache& cache() const;
     mutable WriteCache cache_;

@@ -18,7 +18,7 @@ public:
     Field(Dataset* dataset, int index, const ColumnInfo& info);
 
     Dataset* dataset() const { return dataset_; }
-    QString fieldName() const { return info_.name; }
+    const QString& fieldName() const { return info_.name; }
     FieldType type() const { return info_.type; }
     // Width in characters of a text column.
     int size() const { return info_.length; }

@@ -221,6 +221,14 @@ void Statement::releaseHandle() noexcept
     closeCursor();
     if (!handle_)
         return;
+    // The count of the last write is asked of the handle, which goes now.
+    if (!rowsAffected_) {
+        try {
+            rowsAffected();
+        } catch (...) {
+            rowsAffected_ = 0;
+        }
+    }
     PreparedHandle prepared;
     prepared.statement = handle_;
     prepared.inMeta = inMeta_;
@@ -362,9 +370,16 @@ void Statement::execute()
     fillInputBuffer();
     fb::call([&](fb::Status& status) {
         handle_->execute(&status, transaction_.handle(), inMeta_, inBuffer_.data(), outMeta_, outBuffer_.data());
-        rowsAffected_ = handle_->getAffectedRecords(&status);
     });
+    rowsAffected_.reset();
     singleton_ = outColumns_.empty() ? Row() : readRow(reinterpret_cast<const unsigned char*>(outBuffer_.data()));
+}
+
+quint64 Statement::rowsAffected()
+{
+    if (!rowsAffected_)
+        rowsAffected_ = fb::call([&](fb::Status& status) { return handle_->getAffectedRecords(&status); });
+    return *rowsAffected_;
 }
 
 void Statement::openCursor()
@@ -411,6 +426,16 @@ std::vector<Row> Statement::fetchAll()
     while (fetch(row))
         rows.push_back(row);
     return rows;
+}
+
+std::optional<Row> Statement::fetchOne()
+{
+    openCursor();
+    Row row;
+    if (!fetch(row))
+        return std::nullopt;
+    closeCursor();
+    return row;
 }
 
 Row Statement::readRow(const unsigned char* buffer) const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace Firebird {
@@ -73,14 +74,19 @@ public:
     // singletonRow()).
     void execute();
     const Row& singletonRow() const { return singleton_; }
-    // Rows the last execute() inserted, changed or deleted.
-    quint64 rowsAffected() const { return rowsAffected_; }
+    // Rows the last execute() inserted, changed or deleted. Asked of the
+    // server only when wanted: most writes never need the count.
+    quint64 rowsAffected();
 
     // Runs a select and reads its rows one by one.
     void openCursor();
     bool fetch(Row& row);
     void closeCursor() noexcept;
     std::vector<Row> fetchAll();
+    // Runs a select of one row at most (a row by its key, a generator's
+    // next value) and reads that row, nothing when there is none. The cursor
+    // closes after it, without asking the server for the end of the rows.
+    std::optional<Row> fetchOne();
 
     Transaction& transaction() const { return transaction_; }
 
@@ -108,7 +114,7 @@ private:
     std::vector<double> outBuffer_;
     unsigned statementType_ = 0;
     Row singleton_;
-    quint64 rowsAffected_ = 0;
+    std::optional<quint64> rowsAffected_ = 0;
 };
 
 }  // namespace db

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <optional>
+
 using testsupport::freshDatabase;
 using testsupport::Session;
 
@@ -235,4 +237,67 @@ TEST(PreparedStatementCacheTest, KeepsABoundedNumberAndEmptiesAtDisconnect)
     s.connection.connect();
     s.transaction->start();
     EXPECT_EQ(kept.fetchAll().at(0).at(0).toInt(), 7);
+}
+
+TEST(StatementTest, FetchOneReadsTheFirstRowOrNothing)
+{
+    const QString path = freshDatabase();
+    Session s(path);
+    for (int sn = 1; sn <= 3; ++sn)
+        insertUnit(*s.transaction, sn, QStringLiteral("Birim %1").arg(sn));
+    struct Case {
+        const char* name;
+        int fromSn;
+        std::optional<QString> first;
+    };
+    const Case cases[] = {
+        {"one row by its key", 3, QStringLiteral("Birim 3")},
+        {"several rows: the first, the rest left unread", 1, QStringLiteral("Birim 1")},
+        {"no row", 4, std::nullopt},
+    };
+    db::Statement select(*s.transaction);
+    select.setSql(QStringLiteral("select BIRIM from BIRIM where SN >= :SN order by SN"));
+    // Twice each: the cursor of the row before is closed whatever it held.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            select.setParam(QStringLiteral("SN"), c.fromSn);
+            const std::optional<db::Row> row = select.fetchOne();
+            ASSERT_EQ(row.has_value(), c.first.has_value());
+            if (row)
+                EXPECT_EQ(row->at(0).toString(), *c.first);
+        }
+    }
+}
+
+TEST(StatementTest, RowsAffectedCountsTheLastWriteEvenAfterTheTextChanged)
+{
+    const QString path = freshDatabase();
+    Session s(path);
+    for (int sn = 1; sn <= 3; ++sn)
+        insertUnit(*s.transaction, sn, QStringLiteral("Birim %1").arg(sn));
+    struct Case {
+        const char* sql;
+        quint64 rows;
+    };
+    const Case cases[] = {
+        {"update BIRIM set BIRIM = 'Kutu' where SN = 2", 1},
+        {"update BIRIM set BIRIM = 'Kutu' where SN > 1", 2},
+        {"update BIRIM set BIRIM = 'Kutu' where SN > 9", 0},
+        {"delete from BIRIM", 3},
+    };
+    db::Statement write(*s.transaction);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        write.setSql(QString::fromLatin1(c.sql));
+        write.execute();
+        EXPECT_EQ(write.rowsAffected(), c.rows);
+        EXPECT_EQ(write.rowsAffected(), c.rows);
+    }
+    // Not asked for before the statement took another text: still known.
+    for (int sn = 1; sn <= 2; ++sn)
+        insertUnit(*s.transaction, sn, QStringLiteral("Birim %1").arg(sn));
+    write.execute();
+    write.setSql(QStringLiteral("select 1 from RDB$DATABASE"));
+    EXPECT_EQ(write.rowsAffected(), 2u);
 }
