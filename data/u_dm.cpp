@@ -63,6 +63,7 @@ Tdm::Tdm(QObject* owner) : QObject(owner)
     qrySum->setSql(QStringLiteral("SELECT SUM(TUTAR) AS T_TUTAR, SUM(ISKONTO_TUTAR) AS T_ISK, SUM(ARA_TUTAR) AS "
                                   "T_ARA_TUTAR from STOK_HAREKET WHERE ADISYON_ID = :ADISYON_ID AND IPTAL_ID = 1"));
     qrySum->setMasterSource(Ds_Q_AH);
+    qrySum->setSingleRow(true);
     qrySum->setFieldDisplayFormat(QStringLiteral("T_ARA_TUTAR"), QStringLiteral("###,###,##0.00TL"));
     ds_qrySum = source(QStringLiteral("ds_qrySum"), qrySum);
 

@@ -91,9 +91,9 @@ int Dataset::columnIndex(const QString& name) const
 
 Field* Dataset::findField(const QString& name) const
 {
-    for (const auto& f : ownedFields_) {
-        if (sameName(f->fieldName(), name))
-            return f.get();
+    for (size_t i = 0; i < ownedFieldNames_.size(); ++i) {
+        if (sameName(ownedFieldNames_[i], name))
+            return ownedFields_[i].get();
     }
     return nullptr;
 }
@@ -132,6 +132,7 @@ void Dataset::syncFields()
             f->rebind(int(i), c);
         } else {
             ownedFields_.push_back(std::make_unique<Field>(this, int(i), c));
+            ownedFieldNames_.push_back(c.name);
             f = ownedFields_.back().get();
             const QString key = c.name.toUpper();
             if (pendingFormats_.contains(key))
@@ -161,12 +162,17 @@ void Dataset::readRows()
 {
     setParamsFromMaster();
     std::vector<Row> rows;
-    statement_.openCursor();
-    Row row;
-    while (statement_.fetch(row)) {
-        rows.push_back(std::move(row));
-        if (fetchProgress_ && rows.size() % 5000 == 0)
-            fetchProgress_(int(rows.size()));
+    if (singleRow_) {
+        if (std::optional<Row> only = statement_.fetchOne())
+            rows.push_back(std::move(*only));
+    } else {
+        statement_.openCursor();
+        Row row;
+        while (statement_.fetch(row)) {
+            rows.push_back(std::move(row));
+            if (fetchProgress_ && rows.size() % 5000 == 0)
+                fetchProgress_(int(rows.size()));
+        }
     }
     columns_ = statement_.columns();
     rows_ = std::move(rows);
@@ -437,6 +443,7 @@ void Dataset::edit()
     finishPendingDetails();
     fire(beforeEdit);
     originalRow_ = rows_[size_t(current_)];
+    assigned_.clear();
     modified_ = false;
     setState(DatasetState::Edit);
     fire(afterEdit);
@@ -538,6 +545,8 @@ void Dataset::setCurrentValue(Field* field, const QVariant& value)
         throw Error(QStringLiteral("%1 alanı bu sorguda yok.").arg(field->fieldName()));
     const QVariant v = normalizeValue(value, field->info(), field->fieldName());
     rows_[size_t(current_)][field->index()] = v;
+    if (!assignedSinceEdit(field->index()))
+        assigned_.push_back(field->index());
     modified_ = true;
     emit fieldChanged(field);
     emit rowUpdated(current_);

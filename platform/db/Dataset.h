@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -107,6 +108,10 @@ public:
     // dataset.
     void setFetchProgress(std::function<void(int rowsRead)> progress) { fetchProgress_ = std::move(progress); }
 
+    // For a select that gives one row at most (sums without GROUP BY): its
+    // row is read without asking the server for the end of the rows.
+    void setSingleRow(bool singleRow) { singleRow_ = singleRow; }
+
     // Handlers of the data module. Each gets the dataset it belongs to.
     using Handler = std::function<void(Dataset&)>;
     Handler beforeOpen, afterOpen, beforeClose, afterClose;
@@ -141,6 +146,12 @@ protected:
     Statement& selectStatement() { return statement_; }
     const std::vector<ColumnInfo>& columns() const { return columns_; }
     int columnIndex(const QString& name) const;
+    // Whether the column was given a value since the row went into edit;
+    // no other column can differ from the row as it was read.
+    bool assignedSinceEdit(int column) const
+    {
+        return std::find(assigned_.begin(), assigned_.end(), column) != assigned_.end();
+    }
 
 private:
     void fire(const Handler& handler);
@@ -163,12 +174,15 @@ private:
     std::vector<ColumnInfo> columns_;
     std::vector<Row> rows_;
     std::vector<std::unique_ptr<Field>> ownedFields_;
+    // Their names side by side, so that a lookup by name reads one short array.
+    std::vector<QString> ownedFieldNames_;
     std::vector<Field*> fieldList_;
     QHash<QString, QString> pendingFormats_;
     QHash<QString, QString> pendingLabels_;
     QStringList keyFields_;
 
     std::function<void(int)> fetchProgress_;
+    bool singleRow_ = false;
     // Either may go before this dataset does (the data module deletes its
     // objects in creation order): the source is watched, and the master is
     // the dataset whose details_ lists this one, whatever its source names now.
@@ -182,6 +196,7 @@ private:
     bool bof_ = true;
     bool modified_ = false;
     Row originalRow_;  // the row as it was before edit, for cancel and OLD_ keys
+    std::vector<int> assigned_;  // columns given a value since edit, each once
 };
 
 }  // namespace db

@@ -168,6 +168,8 @@ void EditableQuery::modifyRow(Row& row, const Row& original)
     // committed since (a table renamed while its bill is collected here).
     std::vector<int> changed;
     for (int i : writtenColumns()) {
+        if (!assignedSinceEdit(i))
+            continue;
         if (row.at(i) != original.at(i) || row.at(i).isNull() != original.at(i).isNull())
             changed.push_back(i);
     }

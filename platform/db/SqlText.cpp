@@ -2,16 +2,6 @@
 
 namespace db {
 
-QStringList ParsedSql::names() const
-{
-    QStringList out;
-    for (const QString& n : positions) {
-        if (!out.contains(n))
-            out.append(n);
-    }
-    return out;
-}
-
 // Parameter names are plain SQL identifiers: ASCII letters, digits, _ and $.
 static bool isNameChar(QChar c)
 {
@@ -52,6 +42,8 @@ ParsedSql parseNamedParameters(const QString& sql)
             while (j < n && isNameChar(sql[j]))
                 ++j;
             out.positions.push_back(sql.mid(i + 1, j - i - 1).toUpper());
+            if (!out.uniqueNames.contains(out.positions.back()))
+                out.uniqueNames.append(out.positions.back());
             out.text += u'?';
             i = j;
         } else {

@@ -13,7 +13,8 @@ namespace db {
 struct ParsedSql {
     QString text;                    // with "?" in place of each parameter
     std::vector<QString> positions;  // parameter name (upper case) of each "?"
-    QStringList names() const;       // each name once, in order of appearance
+    QStringList uniqueNames;         // each name once, in order of appearance
+    const QStringList& names() const { return uniqueNames; }
 };
 
 ParsedSql parseNamedParameters(const QString& sql);

@@ -299,11 +299,6 @@ void Statement::ensurePrepared()
     prepare();
 }
 
-QStringList Statement::paramNames()
-{
-    return parsed_.names();
-}
-
 bool Statement::hasParam(const QString& name)
 {
     const QString key = name.toUpper();
@@ -313,16 +308,12 @@ bool Statement::hasParam(const QString& name)
 void Statement::setParam(const QString& name, const QVariant& value)
 {
     const QString key = name.toUpper();
-    if (!hasParam(key))
+    const auto first = std::find(parsed_.positions.begin(), parsed_.positions.end(), key);
+    if (first == parsed_.positions.end())
         throw Error(QStringLiteral("%1 adında parametre yok.").arg(name));
     // Convert at once so a bad value is reported where it was given.
     ensurePrepared();
-    for (size_t i = 0; i < parsed_.positions.size(); ++i) {
-        if (parsed_.positions[i] == key) {
-            params_.insert(key, normalizeValue(value, inColumns_[i], key));
-            break;
-        }
-    }
+    params_.insert(key, normalizeValue(value, inColumns_[size_t(first - parsed_.positions.begin())], key));
 }
 
 QVariant Statement::param(const QString& name) const

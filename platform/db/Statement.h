@@ -59,7 +59,7 @@ public:
     bool prepared() const { return handle_ != nullptr; }
 
     // Parameter names in upper case, each once.
-    QStringList paramNames();
+    const QStringList& paramNames() const { return parsed_.names(); }
     bool hasParam(const QString& name);
     // Sets every occurrence of the parameter. Text for a numeric parameter is
     // converted; an empty text is NULL.
