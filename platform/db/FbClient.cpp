@@ -20,6 +20,17 @@ Firebird::IUtil* util()
     return u;
 }
 
+Firebird::IStatus* threadStatus()
+{
+    struct Kept {
+        Firebird::IStatus* status = master()->getStatus();
+        ~Kept() { status->dispose(); }
+    };
+    thread_local Kept kept;
+    kept.status->init();
+    return kept.status;
+}
+
 Error toError(const Firebird::FbException& e)
 {
     Firebird::IStatus* status = e.getStatus();

@@ -12,11 +12,16 @@ namespace db::fb {
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 
-// A status object for one call sequence; disposed when it goes out of scope.
+// The status object of the calling thread, cleared: each thread keeps one
+// for all its calls, as a new one costs an allocation in the client library
+// at every call. An error the library reports is copied into its exception,
+// so reusing the object loses nothing.
+Firebird::IStatus* threadStatus();
+
+// A status for one call sequence.
 class Status {
 public:
-    Status() : wrapper_(master()->getStatus()) {}
-    ~Status() { wrapper_.dispose(); }
+    Status() : wrapper_(threadStatus()) {}
     Status(const Status&) = delete;
     Status& operator=(const Status&) = delete;
     Firebird::ThrowStatusWrapper* operator&() { return &wrapper_; }

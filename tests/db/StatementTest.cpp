@@ -193,6 +193,13 @@ void insertUnit(db::Transaction& transaction, int sn, const QVariant& name)
     insert.execute();
 }
 
+// Units 1 to count, named "Birim 1" and so on.
+void insertUnits(db::Transaction& transaction, int count)
+{
+    for (int sn = 1; sn <= count; ++sn)
+        insertUnit(transaction, sn, QStringLiteral("Birim %1").arg(sn));
+}
+
 }  // namespace
 
 TEST(PreparedStatementCacheTest, AStatementOfTheSameTextTakesThePreparedHandleBack)
@@ -243,8 +250,7 @@ TEST(StatementTest, FetchOneReadsTheFirstRowOrNothing)
 {
     const QString path = freshDatabase();
     Session s(path);
-    for (int sn = 1; sn <= 3; ++sn)
-        insertUnit(*s.transaction, sn, QStringLiteral("Birim %1").arg(sn));
+    insertUnits(*s.transaction, 3);
     struct Case {
         const char* name;
         int fromSn;
@@ -274,8 +280,7 @@ TEST(StatementTest, RowsAffectedCountsTheLastWriteEvenAfterTheTextChanged)
 {
     const QString path = freshDatabase();
     Session s(path);
-    for (int sn = 1; sn <= 3; ++sn)
-        insertUnit(*s.transaction, sn, QStringLiteral("Birim %1").arg(sn));
+    insertUnits(*s.transaction, 3);
     struct Case {
         const char* sql;
         quint64 rows;
@@ -295,8 +300,7 @@ TEST(StatementTest, RowsAffectedCountsTheLastWriteEvenAfterTheTextChanged)
         EXPECT_EQ(write.rowsAffected(), c.rows);
     }
     // Not asked for before the statement took another text: still known.
-    for (int sn = 1; sn <= 2; ++sn)
-        insertUnit(*s.transaction, sn, QStringLiteral("Birim %1").arg(sn));
+    insertUnits(*s.transaction, 2);
     write.execute();
     write.setSql(QStringLiteral("select 1 from RDB$DATABASE"));
     EXPECT_EQ(write.rowsAffected(), 2u);
