@@ -33,15 +33,23 @@ void TableButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
+// A new style sheet costs the button a fresh polish; the panel paints every
+// button again whenever another terminal commits, mostly in the same colours.
 void TableButton::setFaceColorValue(qint64 value)
 {
-    face_ = ui::colorFromValue(value);
+    const QColor face = ui::colorFromValue(value);
+    if (face_ == face)
+        return;
+    face_ = face;
     applyLook();
 }
 
 void TableButton::setTextColorValue(qint64 value)
 {
-    text_ = ui::colorFromValue(value);
+    const QColor text = ui::colorFromValue(value);
+    if (text_ == text)
+        return;
+    text_ = text;
     applyLook();
 }
 
