@@ -19,7 +19,8 @@
 # (tavlora_browser_bench); taps drives the real program on a virtual display
 # through XTest, as a waiter taps it, over the 200,000-bill database, and times
 # every counter action from the tap's release to the last thing it drew
-# (bench/taps/tap_bench.py, at 1366x768 and 1024x768).
+# (bench/taps/tap_bench.py, at 1366x768, 1024x768 and 1920x1080, then at
+# 1366x768 with the database in memory, which leaves out the disk's writes).
 # Each group runs in a process of its own, so the memory figures are its own.
 # Google Benchmark's full report of each group goes to build/bench/*.log.
 #
@@ -94,11 +95,18 @@ for group in "${groups[@]}"; do
         continue
     fi
     if [[ "$group" == taps ]]; then
-        for size in 1366x768 1024x768; do
+        # The last run keeps the database in memory: what the disk's writes
+        # leave to the windows.
+        for run in 1366x768 1024x768 1920x1080 1366x768,memory; do
+            size="${run%,memory}"
+            memory=()
+            if [[ "$run" == *,memory ]]; then memory=(--in_memory); fi
+            name="${run/,/-}"
             if ! dbus-run-session -- /usr/bin/python3 bench/taps/tap_bench.py --bin="$bin" --database="$db" \
-                    --size="$size" --table_out="$table" --log="$out/taps-$size.log" > "$out/$group-$size.out" 2>&1; then
-                cat "$out/$group-$size.out" >&2
-                echo "$0: the $group benchmark failed at $size" >&2
+                    --size="$size" "${memory[@]}" --table_out="$table" --log="$out/taps-$name.log" \
+                    --picture="$out/taps-$name-failed.png" > "$out/taps-$name.out" 2>&1; then
+                cat "$out/taps-$name.out" >&2
+                echo "$0: the $group benchmark failed ($run); the screen it left: $out/taps-$name-failed.png" >&2
                 exit 1
             fi
         done

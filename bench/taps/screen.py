@@ -80,6 +80,8 @@ class Screen:
         xtest.fake_input(self.display, X.ButtonRelease, 1)
         self.display.sync()
         released = time.monotonic()
+        if os.environ.get('TAP_DEBUG'):
+            print(f'released {released:.3f} at {x:.0f},{y:.0f}', file=sys.stderr)
         last = self.settle(quiet)
         if last is None or last < released:
             return 0.0

@@ -5,9 +5,12 @@ release to the last thing it drew on the screen.
 
     dbus-run-session -- bench/taps/tap_bench.py --bin=BUILD/bin --database=LARGE.fdb
                         [--rounds=N] [--size=1366x768] [--table_out=FILE] [--log=FILE]
-                        [--picture=PNG]
+                        [--picture=PNG] [--in_memory]
 
-The database is copied first and never written. The program runs from a
+The database is copied first and never written. A commit writes its pages
+to the disk before the command returns (the database's forced writes), so
+the actions that commit wait for the disk; --in_memory puts the copy in
+/dev/shm and shows what is left for the windows. The program runs from a
 folder of its own (the executable linked into it, the shipped layouts and
 templates, a database.txt naming the copy), on an Xvfb display of the given
 size, with its accessibility bridge on: the controls are found the way a
@@ -245,9 +248,11 @@ def main():
     parser.add_argument('--table_out')
     parser.add_argument('--log')
     parser.add_argument('--picture', help='where to save the screen when a tap fails')
+    parser.add_argument('--in_memory', action='store_true',
+                        help='keep the database copy in /dev/shm: the taps without the disk\'s writes')
     args = parser.parse_args()
 
-    work = tempfile.mkdtemp(prefix='tavlora-taps-')
+    work = tempfile.mkdtemp(prefix='tavlora-taps-', dir='/dev/shm' if args.in_memory else None)
     xvfb = program = None
     try:
         database = os.path.join(work, 'taps.fdb')
@@ -311,7 +316,8 @@ def main():
     lines = []
     for action, times in counter.times.items():
         p95 = percentile(times, 95)
-        work = f'tap to screen ({args.size}): {action}, 95th pct of {len(times)}'
+        where = ', database in memory' if args.in_memory else ''
+        work = f'tap to screen ({args.size}{where}): {action}, 95th pct of {len(times)}'
         lines.append(f'{work}\t{p95:.1f} ms\t\t\t< {TARGET_MS:.0f} ms\t{"yes" if p95 < TARGET_MS else "NO"}\n')
     if args.table_out:
         with open(args.table_out, 'a') as f:
