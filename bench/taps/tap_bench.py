@@ -27,7 +27,9 @@ Each round opens a bill on a free table, picks three products, presses
 the bill to another free table and collects it (cash, card and part
 payment in turn); every fifth round closes the panel and opens it again.
 Appends one line per action to the summary table (tab-separated: work,
-ours, raw, ratio, target, met) or prints it.
+ours, raw, ratio, target, met) or prints it. TAP_DEBUG=1 prints every
+release and every drawing with its time and place on standard error, to see
+where a slow tap's time went.
 """
 
 import argparse
