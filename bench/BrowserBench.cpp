@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     bench::exitOnInterrupt();
     bench::DataModule m(database);
 
-    bench::Samples firstRows, firstRowsCpu, fullOpen, keystrokes, keystrokesCpu, sorts;
+    bench::Samples firstRows, firstRowsCpu, fullOpen, earlyKeystrokes, keystrokes, keystrokesCpu, sorts;
     double peak = 0, afterClose = 0, beforeOpen = 0, loaded = 0, heap = 0;
     int rows = 0;
     for (int opening = 0; opening < openings; ++opening) {
@@ -170,6 +170,22 @@ int main(int argc, char** argv)
         if (window->cxGrid1->shownRowCount() == 0) {
             std::cerr << "the browser showed no bills\n";
             return 1;
+        }
+        // A filter typed at once, while the rest is still being read: it
+        // answers with what is read and takes in the rest as it comes.
+        if (!window->billsComplete()) {
+            QLineEdit* edit = window->cxGrid1->filterEdit(QStringLiteral("MASA_ADI"));
+            edit->setFocus();
+            auto key = [&](auto press) {
+                QElapsedTimer k;
+                k.start();
+                press();
+                QTest::keyClick(edit, Qt::Key_Return);
+                settle();
+                earlyKeystrokes.add(double(k.nsecsElapsed()) * 1e-9);
+            };
+            key([&] { QTest::keyClick(edit, 'b'); });
+            key([&] { QTest::keyClick(edit, Qt::Key_Backspace); });
         }
         while (!window->billsComplete())
             QApplication::processEvents();
@@ -247,6 +263,12 @@ int main(int argc, char** argv)
     out << line(work, ms(firstRows.median()), "< 300 ms", firstRows.median() < 0.3 ? "yes" : "NO");
     out << line("browser: first rows, CPU time of the process (median)", ms(firstRowsCpu.median()), "-", "-");
     out << line("browser: every bill read, list usable meanwhile (median)", ms(fullOpen.median()), "-", "-");
+    if (earlyKeystrokes.count() > 0) {
+        std::snprintf(work, sizeof work, "browser: filter keystroke while the bills are still read, worst of %zu",
+                      earlyKeystrokes.count());
+        out << line(work, ms(earlyKeystrokes.percentile(100)), "< 100 ms",
+                    earlyKeystrokes.percentile(100) < 0.1 ? "yes" : "NO");
+    }
     std::snprintf(work, sizeof work, "browser: filter keystroke to screen, 95th pct of %zu", keystrokes.count());
     out << line(work, ms(keystrokes.percentile(95)), "< 100 ms", keystrokes.percentile(95) < 0.1 ? "yes" : "NO");
     out << line("browser: filter keystroke to screen, median", ms(keystrokes.median()), "-", "-");

@@ -7,11 +7,13 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 
 // Amber: far from the free green and the occupied red of the settings.
 const QColor kCurrentFrame(0xFF, 0xC4, 0x00);
+constexpr int kCurrentFrameWidth = 6;
 
 }  // namespace
 
@@ -33,15 +35,23 @@ void TableButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
+// A new style sheet costs the button a fresh polish; the panel paints every
+// button again whenever another terminal commits, mostly in the same colours.
 void TableButton::setFaceColorValue(qint64 value)
 {
-    face_ = ui::colorFromValue(value);
+    const QColor face = ui::colorFromValue(value);
+    if (face_ == face)
+        return;
+    face_ = face;
     applyLook();
 }
 
 void TableButton::setTextColorValue(qint64 value)
 {
-    text_ = ui::colorFromValue(value);
+    const QColor text = ui::colorFromValue(value);
+    if (text_ == text)
+        return;
+    text_ = text;
     applyLook();
 }
 
@@ -70,27 +80,46 @@ void TableButton::setCurrent(bool current)
 
 void TableButton::applyLook()
 {
+    // The palette carries the colours for anyone who asks the button; the
+    // paint below draws them.
     QPalette p = palette();
     if (face_)
         p.setColor(QPalette::Button, *face_);
     if (text_.isValid())
         p.setColor(QPalette::ButtonText, text_);
     setPalette(p);
+    update();
+}
 
-    // Not every style paints a button face in the palette's colour; a style
-    // sheet does, and a pressed table darkens so a finger sees the touch.
+// Drawn here rather than by a style sheet: the panel paints sixty of these
+// whenever it shows again, and a style sheet's polish and paint cost the
+// counter far more than a few rectangles do. Not every style paints a face
+// in the palette's colour either.
+void TableButton::paintEvent(QPaintEvent*)
+{
     const QColor face = face_.value_or(QApplication::palette(this).color(QPalette::Button));
     const QColor caption = text_.isValid() ? text_ : QApplication::palette(this).color(QPalette::ButtonText);
-    QString sheet = QStringLiteral("QPushButton { background-color: %1; color: %2; border-radius: 4px; ")
-                        .arg(face.name(), caption.name());
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A pressed table darkens, so a finger sees the touch.
+    const QColor fill = isDown() ? face.darker(130) : face;
+    QPen frame(face.darker(150), 1);
     if (current_)
-        sheet += QStringLiteral("border: 6px solid %1; font-weight: bold; } ").arg(kCurrentFrame.name());
-    else
-        sheet += QStringLiteral("border: 1px solid %1; } ").arg(face.darker(150).name());
-    sheet += QStringLiteral("QPushButton:pressed { background-color: %1; }").arg(face.darker(130).name());
-    // The style's focus frame is not drawn on a styled face. The keys' table
-    // gets a thin dashed frame, which no one takes for the current table's.
-    if (!current_)
-        sheet += QStringLiteral(" QPushButton:focus { border: 3px dashed %1; }").arg(caption.name());
-    setStyleSheet(sheet);
+        frame = QPen(kCurrentFrame, kCurrentFrameWidth);
+    else if (hasFocus())
+        // The keys' table gets a thin dashed frame, which no one takes for
+        // the current table's.
+        frame = QPen(caption, 3, Qt::DashLine);
+    const qreal inset = frame.widthF() / 2;
+    painter.setPen(frame);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
+
+    QFont captionFont = font();
+    captionFont.setBold(current_);
+    painter.setFont(captionFont);
+    painter.setPen(caption);
+    const int margin = current_ ? kCurrentFrameWidth : 3;
+    painter.drawText(rect().adjusted(margin, margin, -margin, -margin), Qt::AlignCenter, text());
 }

@@ -8,7 +8,7 @@
 #   scripts/bench.sh [--regenerate] [GROUP...]
 #
 # GROUPs: pick plus discount panel open_close saved_bills summary day memory
-# start browser (all by default); open_close sets a bill opened and collected
+# start browser taps (all by default); open_close sets a bill opened and collected
 # against the same on a copy without the one-open-bill index; memory spends the
 # day with the data module alone and reads the process's memory after 200 and
 # after 2,000 bills; start times the program from its start to the login window
@@ -16,7 +16,11 @@
 # window on a virtual screen over ten years of bills
 # (build/bench/large-1000000.fdb, 1,000,000 bills, made the first time in about
 # five minutes) and times its first rows, filter keystrokes and memory
-# (tavlora_browser_bench).
+# (tavlora_browser_bench); taps drives the real program on a virtual display
+# through XTest, as a waiter taps it, over the 200,000-bill database, and times
+# every counter action from the tap's release to the last thing it drew
+# (bench/taps/tap_bench.py, at 1366x768, 1024x768 and 1920x1080, then at
+# 1366x768 with the database in memory, which leaves out the disk's writes).
 # Each group runs in a process of its own, so the memory figures are its own.
 # Google Benchmark's full report of each group goes to build/bench/*.log.
 #
@@ -26,7 +30,7 @@ set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-all_groups=(pick plus discount panel open_close saved_bills summary day memory start browser)
+all_groups=(pick plus discount panel open_close saved_bills summary day memory start browser taps)
 regenerate=0
 groups=()
 for arg in "$@"; do
@@ -88,6 +92,24 @@ for group in "${groups[@]}"; do
         met=NO
         if (( ms < 1000 )); then met=yes; fi
         printf 'start to the login window, warm (median of 10)\t%s ms\t\t\t< 1 s\t%s\n' "$ms" "$met" >> "$table"
+        continue
+    fi
+    if [[ "$group" == taps ]]; then
+        # The last run keeps the database in memory: what the disk's writes
+        # leave to the windows.
+        for run in 1366x768 1024x768 1920x1080 1366x768,memory; do
+            size="${run%,memory}"
+            memory=()
+            if [[ "$run" == *,memory ]]; then memory=(--in_memory); fi
+            name="${run/,/-}"
+            if ! dbus-run-session -- /usr/bin/python3 bench/taps/tap_bench.py --bin="$bin" --database="$db" \
+                    --size="$size" "${memory[@]}" --table_out="$table" --log="$out/taps-$name.log" \
+                    --picture="$out/taps-$name-failed.png" > "$out/taps-$name.out" 2>&1; then
+                cat "$out/taps-$name.out" >&2
+                echo "$0: the $group benchmark failed ($run); the screen it left: $out/taps-$name-failed.png" >&2
+                exit 1
+            fi
+        done
         continue
     fi
     if [[ "$group" == browser ]]; then

@@ -46,6 +46,12 @@ packages=(
     # installed program's login window.
     x11-utils
     desktop-file-utils
+    # The tap benchmark drives the real program from outside: controls found
+    # over the accessibility bus, taps sent and the screen watched through X.
+    dbus-daemon
+    at-spi2-core
+    python3-pyatspi
+    python3-xlib
 )
 
 missing=()

@@ -531,12 +531,20 @@ std::function<bool(int)> DatasetModel::storeMatcher(int column, const QString& f
     const QueryRows* store = store_;
     db::Field* f = fieldAt(column);
     if (store->isText(c)) {
-        // Each distinct text is matched once.
-        const QStringList& texts = store->distinctTexts(c);
-        auto hits = std::make_shared<std::vector<char>>(size_t(texts.size()));
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            (*hits)[size_t(i)] = containsFolded(foldTurkish(texts[i]), folded);
-        return [store, c, hits](int row) { return !store->isNull(row, c) && (*hits)[store->textId(row, c)]; };
+        // Each distinct text is matched once, the texts of rows read after
+        // the filter was typed when they first come.
+        auto hits = std::make_shared<std::vector<char>>();
+        return [store, c, hits, folded](int row) {
+            if (store->isNull(row, c))
+                return false;
+            const quint32 id = store->textId(row, c);
+            if (id >= hits->size()) {
+                const QStringList& texts = store->distinctTexts(c);
+                for (auto i = qsizetype(hits->size()); i < texts.size(); ++i)
+                    hits->push_back(containsFolded(foldTurkish(texts[i]), folded));
+            }
+            return (*hits)[id] != 0;
+        };
     }
     if (store->isLongText(c)) {
         // Each row its own text: folded as it is looked at, never kept.

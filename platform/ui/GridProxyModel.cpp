@@ -265,8 +265,8 @@ void GridProxyModel::setFilterTexts(const QHash<int, QString>& texts)
     }
     if (filters == filters_)
         return;
-    if (source_ && !filters.isEmpty())
-        source_->fetchAllRows();
+    // Rows still being read are filtered as they arrive (appendRows): a
+    // filter typed into a long list answers at once.
     // Typing on in a filter cell only takes rows away: the rows shown are
     // all that need a look.
     bool narrows = source_ && !filters_.isEmpty();

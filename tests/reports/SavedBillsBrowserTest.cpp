@@ -580,12 +580,29 @@ TEST_F(SavedBills, ALargeListShowsProgressWhileItIsRead)
     EXPECT_EQ(w.cxGrid1->shownRowCount(), 12004);
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("TUTAR")), QStringLiteral("12.260,00"));
 
+    // A filter typed before the reading ends answers at once with the rows
+    // read so far and takes in the rest as they come: a table name first
+    // seen at the end of the list is found too, and the footer adds up
+    // every match.
+    exec(QStringLiteral("insert into ADISYON (ADISYON_ID, MASA_ID, ACIK_KAPALI, TARIH, TUTAR, IPTAL_ID) "
+                        "values (200000, 999, 1, '2024-03-02 12:00', 7, 1)"));
+    w.cxButton3Click();
+    ASSERT_FALSE(w.billsComplete());
+    w.cxGrid1->setFilterText(QStringLiteral("MASA_ADI"), QStringLiteral("silinmiş"));
+    EXPECT_FALSE(w.billsComplete());
+    EXPECT_EQ(w.cxGrid1->shownRowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.billsComplete(); }, 30000));
+    EXPECT_EQ(shownBills(), QList<qint64>{200000});
+    EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("TUTAR")), QStringLiteral("7,00"));
+    w.cxGrid1->setFilterText(QStringLiteral("MASA_ADI"), QString());
+    EXPECT_EQ(w.cxGrid1->shownRowCount(), 12005);
+
     // A sort before the reading ends reads the rest first.
     w.cxButton3Click();
     ASSERT_FALSE(w.billsComplete());
     w.cxGrid1->sortBy(QStringLiteral("TUTAR"), Qt::DescendingOrder);
     EXPECT_TRUE(w.billsComplete());
-    EXPECT_EQ(w.cxGrid1->shownRowCount(), 12004);
+    EXPECT_EQ(w.cxGrid1->shownRowCount(), 12005);
     EXPECT_EQ(shownBills().first(), 1001);
 
     // A small list is read without a progress window.
