@@ -179,10 +179,15 @@ void EditableQuery::modifyRow(Row& row, const Row& original)
     Statement& s = statement(modify_[sql], sql);
     for (int i : changed)
         s.setParam(columns()[size_t(i)].column, row.at(i));
-    s.setParam(QStringLiteral("OLD_") + key_, original.at(keyIndex()));
+    const int key = keyIndex();
+    s.setParam(QStringLiteral("OLD_") + key_, original.at(key));
     s.execute();
-    // The row read again tells whether the update found it at all, without
-    // asking the server for the count of changed rows.
+    // The row read again by its key tells whether the update found it at
+    // all, without asking the server for the count of changed rows; but with
+    // a new key that read could find another row, so then the count decides.
+    const bool keyChanged = std::find(changed.begin(), changed.end(), key) != changed.end();
+    if (keyChanged && s.rowsAffected() == 0)
+        rowVanished();
     if (!refreshRow(row))
         rowVanished();
 }

@@ -351,18 +351,33 @@ TEST_F(BillChain, PostSendsOnlyTheColumnsItChanged)
 
 TEST_F(BillChain, PostToARowDeletedElsewhereIsRefused)
 {
-    ASSERT_TRUE(masa->locate(QStringLiteral("MASA_ID"), 3));
-    execSql(path, QStringLiteral("delete from MASA where MASA_ID = 3"));
-    masa->edit();
-    masa->fieldByName(QStringLiteral("ACIK_KAPALI"))->setAsInteger(2);
-    try {
-        masa->post();
-        FAIL() << "a vanished row took the change";
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("MASA tablosundaki bu kayıt başka bir kullanıcı tarafından silinmiş; "
-                                              "değişiklik kaydedilmedi."));
+    struct Case {
+        const char* name;
+        int table;
+        const char* field;
+        int value;
+    };
+    const Case cases[] = {
+        {"a column changed", 3, "ACIK_KAPALI", 2},
+        // The row read again by the new key would be another table's.
+        {"the key changed to another table's", 5, "MASA_ID", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(masa->locate(QStringLiteral("MASA_ID"), c.table));
+        execSql(path, QStringLiteral("delete from MASA where MASA_ID = %1").arg(c.table));
+        masa->edit();
+        masa->fieldByName(QString::fromLatin1(c.field))->setAsInteger(c.value);
+        try {
+            masa->post();
+            FAIL() << "a vanished row took the change";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("MASA tablosundaki bu kayıt başka bir kullanıcı tarafından silinmiş; "
+                                                  "değişiklik kaydedilmedi."));
+        }
+        EXPECT_EQ(masa->state(), db::DatasetState::Edit);
+        masa->cancel();
     }
-    EXPECT_EQ(masa->state(), db::DatasetState::Edit);
 }
 
 TEST_F(BillChain, SettingsRowWithoutAKeyIsAddressedByItsRowAddress)
