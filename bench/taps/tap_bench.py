@@ -33,6 +33,7 @@ where a slow tap's time went.
 """
 
 import argparse
+import math
 import os
 import shutil
 import subprocess
@@ -62,9 +63,11 @@ def free_tables(database):
 
 
 def percentile(values, p):
+    """The nearest rank: the smallest value that p % of the values do not
+    exceed (of 20 taps, the 19th)."""
     ordered = sorted(values)
-    rank = max(0, min(len(ordered) - 1, int(round(p / 100.0 * len(ordered) + 0.5)) - 1))
-    return ordered[rank]
+    rank = max(1, math.ceil(p / 100.0 * len(ordered)))
+    return ordered[rank - 1]
 
 
 class Counter:
