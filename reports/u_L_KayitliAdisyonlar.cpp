@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,7 +44,10 @@ const QString kLowerLayout = QStringLiteral("\\ini\\L_AdisyonHareket.ini");
 // A screenful of bills shows at once; the rest is read in slices short
 // enough that the window keeps answering between them.
 constexpr int kFirstRows = 200;
-constexpr int kSliceRows = 2500;
+// The rest is read between the user's keys and taps in pieces of a few
+// milliseconds, so a key never waits long behind the reading.
+constexpr int kSliceRows = 500;
+constexpr int kSliceMs = 8;
 
 // Large enough for a finger on the counter's touch screen.
 constexpr int kButtonHeight = 56;
@@ -280,7 +284,13 @@ void TL_KayitliAdisyonlar::LoadBills(const QString& sql)
 
 void TL_KayitliAdisyonlar::readMoreBills()
 {
-    if (!billRows_->readMore(kSliceRows))
+    QElapsedTimer slice;
+    slice.start();
+    bool more = true;
+    do {
+        more = billRows_->readMore(kSliceRows);
+    } while (more && slice.elapsed() < kSliceMs);
+    if (!more)
         readTimer_->stop();
     reportProgress(billRows_->rowCount());
 }
