@@ -14,13 +14,13 @@ class NotFound(RuntimeError):
     pass
 
 
-def _walk(node, depth=0):
+def walk(node, depth=0):
     yield node
     if depth > 40 or node.getRoleName() in _LEAF_ROLES:
         return
     for child in node:
         if child is not None:
-            yield from _walk(child, depth + 1)
+            yield from walk(child, depth + 1)
 
 
 class Program:
@@ -45,14 +45,14 @@ class Program:
 
     def find(self, within, role, name, timeout=10.0):
         def look():
-            for node in _walk(within):
+            for node in walk(within):
                 if node.getRoleName() == role and node.name == name and _showing(node):
                     return node
             return None
         return self.wait(look, f'{role} "{name}"', timeout)
 
     def find_all(self, within, role):
-        return [n for n in _walk(within) if n.getRoleName() == role and _showing(n)]
+        return [n for n in walk(within) if n.getRoleName() == role and _showing(n)]
 
     @staticmethod
     def wait(look, what, timeout=10.0):
@@ -73,9 +73,15 @@ def _showing(node):
         return False
 
 
-def centre(node):
+def extents(node):
+    """Where a control stands on the screen: x, y, width, height."""
     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return e.x + e.width / 2, e.y + e.height / 2
+    return e.x, e.y, e.width, e.height
+
+
+def centre(node):
+    x, y, width, height = extents(node)
+    return x + width / 2, y + height / 2
 
 
 def text_of(node):

@@ -41,11 +41,9 @@ import sys
 import tempfile
 import time
 
-from pyatspi import DESKTOP_COORDS
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from program import NotFound, Program, _walk, centre, set_text, text_of  # noqa: E402
+from program import NotFound, Program, centre, extents, set_text, text_of, walk  # noqa: E402
 from screen import Screen  # noqa: E402
 
 TARGET_MS = 50.0
@@ -71,7 +69,7 @@ def percentile(values, p):
 
 
 class Counter:
-    """The waiter's side: each method is one tap, timed and checked."""
+    """The waiter's side: taps timed and checked, their times kept by action."""
 
     def __init__(self, screen, program, log):
         self.screen = screen
@@ -84,7 +82,8 @@ class Counter:
         if check is not None:
             Program.wait(lambda: True if check() else None, f'the outcome of "{action}"', 10.0)
         self.times.setdefault(action, []).append(ms)
-        self.log.write(f'{action}\t{ms:.1f}\n'); self.log.flush()
+        self.log.write(f'{action}\t{ms:.1f}\n')
+        self.log.flush()
         return ms
 
     def button(self, window, name):
@@ -103,11 +102,6 @@ def value_label(program, window, caption):
     return [n for n in program.find_all(window, 'label') if n.name == caption][-1]
 
 
-def extents(node):
-    e = node.queryComponent().getExtents(DESKTOP_COORDS)
-    return e.x, e.y, e.width, e.height
-
-
 def visible_within(node, frame, top=None):
     x, y, w, h = extents(node)
     fx, fy, fw, fh = extents(frame)
@@ -123,32 +117,19 @@ def rows_in_sight(grid):
     return [c for c in children if c.getRoleName() == 'table cell' and visible_within(c, grid, top)]
 
 
-def line_count(window):
-    """Rows of the bill's lines list: its cells, over its column count."""
-    grid = Program.wait(lambda: _lines_table(window), 'the lines list')
+def grid_of(program, window, name):
+    """The table of the named grid in a window."""
+    holder = program.find(window, 'filler', name)
+    return Program.wait(lambda: next((c for c in holder if c is not None and c.getRoleName() == 'table'), None),
+                        f'the table of "{name}"')
+
+
+def line_count(program, window):
+    """Rows of the bill's lines list: its cells over its columns."""
+    grid = grid_of(program, window, 'Adisyon hareketleri')
     headers = sum(1 for c in grid if c.getRoleName() == 'table column header')
     cells = sum(1 for c in grid if c.getRoleName() == 'table cell')
     return cells // headers if headers else 0
-
-
-def _lines_table(window):
-    for node in window:
-        found = _find_lines(node)
-        if found is not None:
-            return found
-    return None
-
-
-def _find_lines(node, depth=0):
-    if node is None or depth > 12:
-        return None
-    if node.getRoleName() == 'filler' and node.name == 'Adisyon hareketleri':
-        return next((c for c in node if c is not None and c.getRoleName() == 'table'), None)
-    for child in node:
-        found = _find_lines(child, depth + 1)
-        if found is not None:
-            return found
-    return None
 
 
 def run_rounds(counter, program, screen, tables, rounds):
@@ -170,14 +151,13 @@ def run_rounds(counter, program, screen, tables, rounds):
         counter.tap('"Yeni Adisyon" to order entry', counter.button(panel, 'Yeni Adisyon'),
                     counter.window_shown('F_Adisyon'))
         entry = program.window('F_Adisyon')
-        products = program.find(entry, 'filler', 'Ürünler')
-        grid = next(c for c in products if c.getRoleName() == 'table')
+        grid = grid_of(program, entry, 'Ürünler')
         for pick in range(3):
-            before = line_count(entry)
+            before = line_count(program, entry)
             # The list may have scrolled to its current row since the last pick.
             cells = rows_in_sight(grid)
             counter.tap('pick a product', cells[(round_no + pick) % len(cells)],
-                        lambda: line_count(entry) == before + 1)
+                        lambda: line_count(program, entry) == before + 1)
         amount = value_label(program, entry, 'Tutar')
         quantity = value_label(program, entry, 'Miktar')
         for _ in range(2):
@@ -196,7 +176,7 @@ def run_rounds(counter, program, screen, tables, rounds):
         screen.key('Return')
         box = Program.wait(lambda: next((w for w in program.windows() if w.name not in
                                          ('Tavlora Free ', 'Adisyon Paneli')), None), 'the discount box')
-        field = Program.wait(lambda: next((n for n in _walk(box) if n.getRoleName() == 'text'), None),
+        field = Program.wait(lambda: next((n for n in walk(box) if n.getRoleName() == 'text'), None),
                              'the discount box\'s field')
         counter.tap('discount box: keypad digit', counter.button(box, '5'), lambda: text_of(field) == '5')
         counter.tap(f'discount "{kind}": "Tamam"', counter.button(box, 'Tamam'), counter.window_gone(box.name))
@@ -204,7 +184,7 @@ def run_rounds(counter, program, screen, tables, rounds):
         counter.tap('"Masa Degiştir" window', counter.button(panel, 'Masa Degiştir'),
                     counter.window_shown('Masa Degistir'))
         move = program.window('Masa Degistir')
-        combo = Program.wait(lambda: next((n for n in _walk(move) if n.getRoleName() == 'combo box'), None),
+        combo = Program.wait(lambda: next((n for n in walk(move) if n.getRoleName() == 'combo box'), None),
                              'the table list of the move window')
         _choose(screen, program, combo, target_name)
         counter.tap('move the bill: "Tamam"', counter.button(move, 'Tamam'), counter.window_gone('Masa Degistir'))
